@@ -382,6 +382,10 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<const char*>{"--jobs", "0", "127.0.0.1"},
                     std::vector<const char*>{"--jobs", "257", "127.0.0.1"},
                     std::vector<const char*>{"--time-zone", "Mars/Olympus_Mons", "127.0.0.1"},
+                    std::vector<const char*>{"--time-zone", "Budapest", "127.0.0.1"},
+                    std::vector<const char*>{"--time-zone", "garbage", "127.0.0.1"},
+                    std::vector<const char*>{"--time-zone", "Cet", "127.0.0.1"},
+                    std::vector<const char*>{"--full-every", "a day", "127.0.0.1"},
                     std::vector<const char*>{"--no-files", "--archive", "off", "127.0.0.1"},
                     std::vector<const char*>{"--mqtt", "http://broker.invalid", "127.0.0.1"},
                     std::vector<const char*>{"--mqtt", "mqtt://hall:secret@broker.invalid", "127.0.0.1"}));
