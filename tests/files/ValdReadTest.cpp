@@ -370,25 +370,28 @@ TEST_P(ValdReadBadCommandLine, UsageOnStandardErrorAndStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, ValdReadBadCommandLine,
-    testing::Values(std::vector<const char*>{}, std::vector<const char*>{"--bogus", "127.0.0.1"},
-                    std::vector<const char*>{"--port", "x", "127.0.0.1"},
-                    std::vector<const char*>{"--port", "0", "127.0.0.1"},
-                    std::vector<const char*>{"--port", "65536", "127.0.0.1"},
-                    std::vector<const char*>{"--port"},
-                    std::vector<const char*>{"--decimal-separator", "ab", "127.0.0.1"},
-                    std::vector<const char*>{"--decimal-separator", "\xE4\xB8\xAD", "127.0.0.1"},
-                    std::vector<const char*>{"--time", "2023-13-01 10:00", "127.0.0.1"},
-                    std::vector<const char*>{"--out", "/tmp"},
-                    std::vector<const char*>{"--jobs", "0", "127.0.0.1"},
-                    std::vector<const char*>{"--jobs", "257", "127.0.0.1"},
-                    std::vector<const char*>{"--time-zone", "Mars/Olympus_Mons", "127.0.0.1"},
-                    std::vector<const char*>{"--time-zone", "Budapest", "127.0.0.1"},
-                    std::vector<const char*>{"--time-zone", "garbage", "127.0.0.1"},
-                    std::vector<const char*>{"--time-zone", "Cet", "127.0.0.1"},
-                    std::vector<const char*>{"--full-every", "a day", "127.0.0.1"},
-                    std::vector<const char*>{"--no-files", "--archive", "off", "127.0.0.1"},
-                    std::vector<const char*>{"--mqtt", "http://broker.invalid", "127.0.0.1"},
-                    std::vector<const char*>{"--mqtt", "mqtt://hall:secret@broker.invalid", "127.0.0.1"}));
+    testing::Values(
+        std::vector<const char*>{}, std::vector<const char*>{"--bogus", "127.0.0.1"},
+        std::vector<const char*>{"--port", "x", "127.0.0.1"},
+        std::vector<const char*>{"--port", "0", "127.0.0.1"},
+        std::vector<const char*>{"--port", "65536", "127.0.0.1"}, std::vector<const char*>{"--port"},
+        std::vector<const char*>{"--decimal-separator", "ab", "127.0.0.1"},
+        std::vector<const char*>{"--decimal-separator", "\xE4\xB8\xAD", "127.0.0.1"},
+        std::vector<const char*>{"--time", "2023-13-01 10:00", "127.0.0.1"},
+        std::vector<const char*>{"--out", "/tmp"}, std::vector<const char*>{"--jobs", "0", "127.0.0.1"},
+        std::vector<const char*>{"--jobs", "257", "127.0.0.1"},
+        std::vector<const char*>{"--time-zone", "Mars/Olympus_Mons", "127.0.0.1"},
+        std::vector<const char*>{"--time-zone", "Budapest", "127.0.0.1"},
+        std::vector<const char*>{"--time-zone", "garbage", "127.0.0.1"},
+        std::vector<const char*>{"--time-zone", "Cet", "127.0.0.1"},
+        std::vector<const char*>{"--full-every", "a day", "127.0.0.1"},
+        std::vector<const char*>{"--no-files", "--archive", "off", "127.0.0.1"},
+        std::vector<const char*>{"--mqtt", "http://broker.invalid", "127.0.0.1"},
+        std::vector<const char*>{"--mqtt", "mqtt://hall:secret@broker.invalid", "127.0.0.1"},
+        std::vector<const char*>{"--mqtt-expire", "600", "127.0.0.1"},
+        std::vector<const char*>{"--mqtt", "mqtt://broker.invalid", "--mqtt-expire", "-1", "127.0.0.1"},
+        std::vector<const char*>{"--mqtt", "mqtt://broker.invalid", "--mqtt-expire", "an hour",
+                                 "127.0.0.1"}));
 
 // Options that cannot give a usable file are refused before any device is read.
 struct RefusedOptionCase {
